@@ -1,6 +1,6 @@
-#include "core/service/browser_connection.h"
-#include "core/service/query_items.h"
-#include "core/service/vesk_error.h"
+#include "core/records/vesk_error.h"
+#include "core/signin/browser_connection.h"
+#include "core/signin/query_items.h"
 
 #include <gtest/gtest.h>
 
@@ -29,49 +29,49 @@ TEST(BrowserCallback, AcceptsTheExactReturnAndGivesItsCode) {
   EXPECT_EQ(validateReturn(accepted[0]), code);
   EXPECT_EQ(validateReturn(accepted[1]), code);
   EXPECT_EQ(validateReturn(accepted[2]), code.substr(0, 42) + "A");
-  EXPECT_EQ(BrowserConnection::validate("app.vesk.desktop://auth/callback?state=" + state + "&iss=" + issuer +
-                                            "&code=" + code,
-                                        state, issuer, "app.vesk.desktop"),
+  EXPECT_EQ(BrowserConnection::validate(
+                "app.vesk.desktop://auth/callback?state=" + state + "&iss=" + issuer + "&code=" + code, state, issuer,
+                "app.vesk.desktop"),
             code);
 }
 
 TEST(BrowserCallback, RefusesEveryOtherReturn) {
   const std::string items = "state=" + state + "&iss=" + issuer + "&code=" + code;
   const std::string refused[] = {
-      "veskmax://auth/callback?" + items,                                    // another scheme
-      "VESKMAC://auth/callback?" + items,                                    // scheme compared exactly
-      "app.vesk.desktop://auth/callback?" + items,                           // not this build's scheme
-      "veskmac://auths/callback?" + items,                                   // another host
-      "veskmac://Auth/callback?" + items,                                    // host compared exactly
-      "veskmac:/auth/callback?" + items,                                     // no authority
-      "veskmac://auth/callback/?" + items,                                   // another path
-      "veskmac://auth/Callback?" + items,                                    //
-      "veskmac://auth/?" + items,                                            //
-      "veskmac://auth:8080/callback?" + items,                               // a port
-      "veskmac://auth:/callback?" + items,                                   // an empty port
-      "veskmac://user@auth/callback?" + items,                               // user-info
-      "veskmac://user:secret@auth/callback?" + items,                        //
-      "veskmac://auth/callback?" + items + "#",                              // a fragment
-      "veskmac://auth/callback?" + items + "#top",                           //
-      "veskmac://auth/callback",                                             // no query
-      "veskmac://auth/callback?",                                            //
-      "veskmac://auth/callback?state=" + state + "&iss=" + issuer,           // a missing item
-      "veskmac://auth/callback?" + items + "&extra=1",                       // an extra item
-      "veskmac://auth/callback?" + items + "&state=" + state,                // a repeated item
+      "veskmax://auth/callback?" + items,                                              // another scheme
+      "VESKMAC://auth/callback?" + items,                                              // scheme compared exactly
+      "app.vesk.desktop://auth/callback?" + items,                                     // not this build's scheme
+      "veskmac://auths/callback?" + items,                                             // another host
+      "veskmac://Auth/callback?" + items,                                              // host compared exactly
+      "veskmac:/auth/callback?" + items,                                               // no authority
+      "veskmac://auth/callback/?" + items,                                             // another path
+      "veskmac://auth/Callback?" + items,                                              //
+      "veskmac://auth/?" + items,                                                      //
+      "veskmac://auth:8080/callback?" + items,                                         // a port
+      "veskmac://auth:/callback?" + items,                                             // an empty port
+      "veskmac://user@auth/callback?" + items,                                         // user-info
+      "veskmac://user:secret@auth/callback?" + items,                                  //
+      "veskmac://auth/callback?" + items + "#",                                        // a fragment
+      "veskmac://auth/callback?" + items + "#top",                                     //
+      "veskmac://auth/callback",                                                       // no query
+      "veskmac://auth/callback?",                                                      //
+      "veskmac://auth/callback?state=" + state + "&iss=" + issuer,                     // a missing item
+      "veskmac://auth/callback?" + items + "&extra=1",                                 // an extra item
+      "veskmac://auth/callback?" + items + "&state=" + state,                          // a repeated item
       "veskmac://auth/callback?state=" + state + "&state=" + state + "&code=" + code,  // repeated, three in all
-      "veskmac://auth/callback?" + items + "&",                              // an empty fourth item
+      "veskmac://auth/callback?" + items + "&",                                        // an empty fourth item
       "veskmac://auth/callback?state=x" + state.substr(1) + "&iss=" + issuer + "&code=" + code,  // wrong state
-      "veskmac://auth/callback?state&iss=" + issuer + "&code=" + code,        // a state without a value
-      "veskmac://auth/callback?state=" + state + "&iss=" + issuer + "/&code=" + code,  // issuer with a "/"
+      "veskmac://auth/callback?state&iss=" + issuer + "&code=" + code,                        // a state without a value
+      "veskmac://auth/callback?state=" + state + "&iss=" + issuer + "/&code=" + code,         // issuer with a "/"
       "veskmac://auth/callback?state=" + state + "&iss=https://127.0.0.1:8787&code=" + code,  // wrong issuer
-      "veskmac://auth/callback?state=" + state + "&iss=" + issuer + "&code=" + code.substr(1),  // 42 characters
-      "veskmac://auth/callback?state=" + state + "&iss=" + issuer + "&code=" + code + "x",  // 44 characters
-      "veskmac://auth/callback?state=" + state + "&iss=" + issuer + "&code=" + code.substr(1) + ".",  // outside
-      "veskmac://auth/callback?state=" + state + "&iss=" + issuer + "&code=" + code.substr(1) + "+",  //
+      "veskmac://auth/callback?state=" + state + "&iss=" + issuer + "&code=" + code.substr(1),          // 42 characters
+      "veskmac://auth/callback?state=" + state + "&iss=" + issuer + "&code=" + code + "x",              // 44 characters
+      "veskmac://auth/callback?state=" + state + "&iss=" + issuer + "&code=" + code.substr(1) + ".",    // outside
+      "veskmac://auth/callback?state=" + state + "&iss=" + issuer + "&code=" + code.substr(1) + "+",    //
       "veskmac://auth/callback?state=" + state + "&iss=" + issuer + "&code=" + code.substr(1) + "%2B",  //
       "veskmac://auth/callback?state=" + state + "&iss=" + issuer + "&code=" + code.substr(2) + "%00a",  //
-      "veskmac://auth/callback?state=" + state + "&iss=" + issuer + "&code=" + code + "%zz",  // unreadable
-      "veskmac://auth/callback?state=" + state + "&iss=" + issuer + "&code=" + code.substr(1) + " ",  //
+      "veskmac://auth/callback?state=" + state + "&iss=" + issuer + "&code=" + code + "%zz",             // unreadable
+      "veskmac://auth/callback?state=" + state + "&iss=" + issuer + "&code=" + code.substr(1) + " ",     //
   };
   for (const auto& url : refused) {
     SCOPED_TRACE(url);
