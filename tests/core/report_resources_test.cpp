@@ -1,0 +1,310 @@
+// The evidence scheme: which URLs it serves, the rewrite of report links, and the
+// requests in flight against the loopback service.
+#include "core/report/report_resources.h"
+#include "fake_service/fake_service.h"
+#include "support/run_loop.h"
+
+#include <gtest/gtest.h>
+
+using vesk::DesktopAPI;
+using vesk::ReportResources;
+using vesk::SchemeFailure;
+using vesk::SchemeFailureKind;
+using vesk::SchemeTask;
+using vesk::testing::FakeService;
+using vesk::testing::Reply;
+using vesk::testing::runUntil;
+
+namespace {
+
+const std::optional<std::string> run = "run_abc";
+
+// Keeps every call the handler makes on it.
+class RecordingTask : public SchemeTask {
+ public:
+  explicit RecordingTask(std::string url) : url_(std::move(url)) {}
+  std::string url() const override { return url_; }
+  void respond(const std::string& mimeType, std::string bytes) override {
+    ++calls;
+    type = mimeType;
+    body = std::move(bytes);
+  }
+  void fail(const SchemeFailure& failure) override {
+    ++calls;
+    failed = failure;
+    if (onFail) onFail();
+  }
+  bool answered() const { return calls > 0; }
+
+  int calls = 0;
+  std::optional<std::string> type;
+  std::string body;
+  std::optional<SchemeFailure> failed;
+  std::function<void()> onFail;
+
+ private:
+  std::string url_;
+};
+
+Reply image(std::string body, std::string type = "image/png") {
+  Reply reply = Reply::json(std::move(body));
+  reply.contentType = std::move(type);
+  return reply;
+}
+
+Reply stalled(Reply reply) {
+  reply.stall = true;
+  return reply;
+}
+
+class ReportResourcesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(resources->configure(api(), run)); }
+
+  DesktopAPI api(const std::string& token = "token-1") const { return DesktopAPI{service.origin(), token}; }
+  static std::string url(const std::string& kind, int index) {
+    return "vesk-resource://report/" + kind + "/" + std::to_string(index);
+  }
+  void route(const std::string& kind, int index, Reply reply) {
+    service.reply("GET", "/api/desktop/runs/run_abc/" + kind + "/" + std::to_string(index), std::move(reply));
+  }
+  std::shared_ptr<RecordingTask> start(const std::string& address) {
+    auto task = std::make_shared<RecordingTask>(address);
+    resources->start(task);
+    return task;
+  }
+  // Starts a request of its own and waits for its answer, so everything queued before
+  // it on the loop has run.
+  void settle() {
+    route("url-shot", 7, image("later"));
+    const auto later = start(url("url-shot", 7));
+    ASSERT_TRUE(runUntil([&] { return later->answered(); }));
+  }
+
+  FakeService service;
+  std::shared_ptr<ReportResources> resources = std::make_shared<ReportResources>();
+};
+
+}  // namespace
+
+TEST(ReportResourceRules, AcceptsOnlyCanonicalEvidenceURLsOfTheRun) {
+  const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
+      {"vesk-resource://report/attachments/0", "runs/run_abc/attachments/0"},
+      {"vesk-resource://report/attachments/6", "runs/run_abc/attachments/6"},
+      {"vesk-resource://report/attachments/7", std::nullopt},
+      {"vesk-resource://report/url-shot/7", "runs/run_abc/url-shot/7"},
+      {"vesk-resource://report/url-shot/8", std::nullopt},
+      {"vesk-resource://report/url-shot/06", std::nullopt},
+      {"vesk-resource://report/url-shot/+1", std::nullopt},
+      {"vesk-resource://report/url-shot/-0", std::nullopt},
+      {"vesk-resource://report/url-shot/-1", std::nullopt},
+      {"vesk-resource://report/url-shot/1.0", std::nullopt},
+      {"vesk-resource://report/url-shot/", std::nullopt},
+      {"vesk-resource://report/url-shot/1/", std::nullopt},
+      {"vesk-resource://report//url-shot/1", std::nullopt},
+      {"vesk-resource://report/url-shot/%31", std::nullopt},
+      {"vesk-resource://%72eport/url-shot/1", std::nullopt},
+      {"vesk-resource://report/url-%73hot/1", std::nullopt},
+      {"vesk-resource://report/url-shot/1?x=1", std::nullopt},
+      {"vesk-resource://report/url-shot/1?", std::nullopt},
+      {"vesk-resource://report/url-shot/1#vesk-box=1,2", std::nullopt},
+      {"vesk-resource://report:8080/url-shot/1", std::nullopt},
+      {"vesk-resource://user@report/url-shot/1", std::nullopt},
+      {"vesk-resource://user:secret@report/url-shot/1", std::nullopt},
+      {"vesk-resource://other/url-shot/1", std::nullopt},
+      {"vesk-resource://REPORT/url-shot/1", std::nullopt},
+      {"vesk-resource:///url-shot/1", std::nullopt},
+      {"VESK-RESOURCE://report/url-shot/1", std::nullopt},
+      {"https://report/url-shot/1", std::nullopt},
+      {"vesk-resource://report/screens/1", std::nullopt},
+      {"vesk-resource://report/url-shot/99999999999999999999999", std::nullopt},
+      {std::string("vesk-resource://report/url-shot/1\0/x", 36), std::nullopt},
+      {"vesk-resource://report/url-shot/1 ", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& [address, expected] : cases)
+    EXPECT_EQ(ReportResources::resourcePath(address, run), expected) << address;
+  EXPECT_FALSE(ReportResources::resourcePath("vesk-resource://report/url-shot/1", std::nullopt));
+}
+
+TEST(ReportResourceRules, RunIDsAreShortWordsWithNothingAfterThem) {
+  const std::string longest(160, 'a');
+  EXPECT_TRUE(ReportResources::validRunID(longest));
+  EXPECT_TRUE(ReportResources::validRunID("run_A-9"));
+  for (const std::string& bad : {longest + "a", std::string("run.abc"), std::string("run abc"), std::string("abc\n"),
+                                 std::string(""), std::string("run\u00e9")}) {
+    EXPECT_FALSE(ReportResources::validRunID(bad)) << bad;
+    EXPECT_FALSE(ReportResources::resourcePath("vesk-resource://report/url-shot/1", bad)) << bad;
+    const std::string markdown = "![a](/api/url-shot/" + bad + "/1)";
+    EXPECT_EQ(ReportResources::rewrite(markdown, bad), markdown) << bad;
+  }
+}
+
+TEST(ReportResourceRules, RewritesTheRunsEvidenceLinksOnly) {
+  const auto rewrite = [](const std::string& markdown) { return ReportResources::rewrite(markdown, run); };
+  EXPECT_EQ(
+      rewrite("See ![a](/api/url-shot/run_abc/2#vesk-box=10,20,300,200) and <x> ![b](/api/attachments/run_abc/0)."),
+      "See ![a](vesk-resource://report/url-shot/2#vesk-box=10,20,300,200) and <x> "
+      "![b](vesk-resource://report/attachments/0).");
+  EXPECT_EQ(rewrite("<img src=</api/attachments/run_abc/6>\n(/api/url-shot/run_abc/7 \"t\")"),
+            "<img src=<vesk-resource://report/attachments/6>\n(vesk-resource://report/url-shot/7 \"t\")");
+  EXPECT_EQ(rewrite("(/api/url-shot/run_abc/1\u00a0x)"), "(vesk-resource://report/url-shot/1\u00a0x)")
+      << "any Unicode white space closes a link";
+  const std::vector<std::string> unchanged = {
+      "(/api/attachments/run_abc/9)",
+      "(/api/attachments/run_abc/7)",
+      "(/api/url-shot/run_abc/8)",
+      "(/api/url-shot/run_abc/01)",
+      "(/api/url-shot/run_xyz/1)",
+      "(/api/url-shot/run_abc/1a)",
+      "(/api/url-shot/run_abc/1",
+      "[/api/url-shot/run_abc/1]",
+      "(/api/url-shot/run_abcd/1)",
+      "(/api/url-shot/run_abc/1#x)",
+      "(/api/url-shot/run_abc/1#vesk-box=)",
+      "(/api/URL-SHOT/run_abc/1)",
+      "(/api/screens/run_abc/1)",
+      "(api/url-shot/run_abc/1)",
+      "(/api/url-shot/run_abc/)",
+  };
+  for (const auto& markdown : unchanged) EXPECT_EQ(rewrite(markdown), markdown) << markdown;
+  EXPECT_EQ(ReportResources::rewrite("(/api/url-shot/run_abc/1)", std::nullopt), "(/api/url-shot/run_abc/1)");
+
+  // A long report: every link, and nothing else, changes.
+  std::string report;
+  std::string expected;
+  for (int i = 0; i < 20'000; ++i) {
+    report += "((<(/api/url-shot/run_abc/" + std::to_string(i % 9) + ") text ";
+    expected += "((<(" + (i % 9 < 8 ? "vesk-resource://report/url-shot/" : std::string("/api/url-shot/run_abc/")) +
+                std::to_string(i % 9) + ") text ";
+  }
+  EXPECT_EQ(rewrite(report), expected);
+}
+
+TEST(ReportResourceRules, NormalisesTheServedTypeAndChecksItsSize) {
+  EXPECT_EQ(ReportResources::normalisedMimeType("IMAGE/PNG; q=1"), "image/png");
+  EXPECT_EQ(ReportResources::normalisedMimeType(";image/gif"), "image/gif");
+  EXPECT_EQ(ReportResources::normalisedMimeType(";"), "");
+  EXPECT_EQ(ReportResources::normalisedMimeType(" image/png"), " image/png") << "nothing is trimmed";
+  EXPECT_TRUE(ReportResources::servable("image/webp", 1));
+  EXPECT_TRUE(ReportResources::servable("image/jpeg", ReportResources::largestImage));
+  EXPECT_FALSE(ReportResources::servable("image/jpeg", ReportResources::largestImage + 1));
+  EXPECT_FALSE(ReportResources::servable("image/png", 0));
+  EXPECT_FALSE(ReportResources::servable("image/svg+xml", 10));
+  EXPECT_FALSE(ReportResources::servable(" image/png", 10));
+}
+
+TEST_F(ReportResourcesTest, ServesTheImageWithTheTokenAndItsBareType) {
+  route("url-shot", 2, image("\x89PNG", "image/png; q=1"));
+  const auto task = start(url("url-shot", 2));
+  EXPECT_EQ(resources->pendingCount(), 1u);
+  ASSERT_TRUE(runUntil([&] { return task->answered(); }));
+  EXPECT_EQ(task->calls, 1);
+  EXPECT_EQ(task->type, "image/png");
+  EXPECT_EQ(task->body, "\x89PNG");
+  EXPECT_EQ(resources->pendingCount(), 0u);
+  EXPECT_EQ(service.requests().at(0).header("Authorization"), "Bearer token-1");
+}
+
+TEST_F(ReportResourcesTest, RefusesWhatThePageMayNotShow) {
+  route("attachments", 0, image(""));
+  route("attachments", 1, image("<svg/>", "image/svg+xml"));
+  route("attachments", 2, image(std::string(ReportResources::largestImage, 'x')));
+  route("attachments", 3, image(std::string(ReportResources::largestImage + 1, 'x')));
+  route("attachments", 4, Reply::error(404, "Missing."));
+  std::vector<std::shared_ptr<RecordingTask>> tasks;
+  for (int index = 0; index < 5; ++index) tasks.push_back(start(url("attachments", index)));
+  ASSERT_TRUE(runUntil([&] { return resources->pendingCount() == 0; }));
+  EXPECT_EQ(tasks[0]->failed->kind, SchemeFailureKind::cannotDecodeContentData);
+  // The client refuses other types itself; its sentence comes through.
+  EXPECT_EQ(tasks[1]->failed->kind, SchemeFailureKind::download);
+  EXPECT_EQ(tasks[1]->failed->message, "Saved evidence could not be loaded. Reconnect or open the report in Vesk Web.");
+  EXPECT_EQ(tasks[2]->body.size(), ReportResources::largestImage);
+  EXPECT_EQ(tasks[3]->failed->kind, SchemeFailureKind::cannotDecodeContentData);
+  EXPECT_EQ(tasks[4]->failed->kind, SchemeFailureKind::download);
+  for (const auto& task : tasks) EXPECT_EQ(task->calls, 1);
+}
+
+TEST_F(ReportResourcesTest, RefusesAtOnceWithoutConnectionRunOrValidURL) {
+  for (const std::string& address : {std::string(""), url("attachments", 7), std::string("https://x/y")}) {
+    const auto task = start(address);
+    ASSERT_TRUE(task->failed) << address;
+    EXPECT_EQ(task->failed->kind, SchemeFailureKind::unsupportedURL);
+  }
+  ASSERT_TRUE(resources->configure(std::nullopt, run));  // a local sample
+  const auto sample = start(url("url-shot", 1));
+  ASSERT_TRUE(sample->failed);
+  EXPECT_EQ(sample->failed->kind, SchemeFailureKind::unsupportedURL);
+  ASSERT_TRUE(resources->configure(api(), std::nullopt));
+  EXPECT_EQ(start(url("url-shot", 1))->failed->kind, SchemeFailureKind::unsupportedURL);
+  EXPECT_EQ(resources->pendingCount(), 0u);
+  EXPECT_TRUE(service.requests().empty());
+}
+
+TEST_F(ReportResourcesTest, SameConfigurationLeavesDownloadsAloneAndANewTokenEndsThem) {
+  route("url-shot", 1, stalled(image("png")));
+  const auto first = start(url("url-shot", 1));
+  ASSERT_TRUE(runUntil([&] { return service.stalledCount() == 1; }));
+  EXPECT_FALSE(resources->configure(api(), run));
+  service.releaseStalled();
+  ASSERT_TRUE(runUntil([&] { return first->answered(); }));
+  EXPECT_EQ(first->body, "png");
+
+  const auto second = start(url("url-shot", 1));
+  ASSERT_TRUE(runUntil([&] { return service.stalledCount() == 1; }));
+  std::size_t pendingAtFailure = 99;
+  second->onFail = [&] { pendingAtFailure = resources->pendingCount(); };
+  EXPECT_TRUE(resources->configure(api("token-2"), run));
+  ASSERT_TRUE(second->failed);
+  EXPECT_EQ(second->failed->kind, SchemeFailureKind::cancelled);
+  EXPECT_EQ(pendingAtFailure, 0u);
+  ASSERT_TRUE(runUntil([&] { return service.abandonedCount() == 1; }));
+  resources->stop(second.get());  // the web view may still stop it: nothing more is sent
+  settle();
+  EXPECT_EQ(second->calls, 1);
+  EXPECT_EQ(service.requests().back().header("Authorization"), "Bearer token-2");
+
+  EXPECT_TRUE(resources->configure(api("token-2"), "run_other"));
+  EXPECT_TRUE(resources->configure(std::nullopt, "run_other"));
+  EXPECT_FALSE(resources->configure(std::nullopt, "run_other"));
+}
+
+TEST_F(ReportResourcesTest, AStoppedOrRestartedRequestGetsNothingOfTheOldDownload) {
+  route("url-shot", 1, stalled(image("png")));
+  const auto stopped = start(url("url-shot", 1));
+  ASSERT_TRUE(runUntil([&] { return service.stalledCount() == 1; }));
+  resources->stop(stopped.get());
+  EXPECT_EQ(resources->pendingCount(), 0u);
+  ASSERT_TRUE(runUntil([&] { return service.abandonedCount() == 1; }));
+  service.releaseStalled();
+
+  // The same task started twice: only the second download answers it, even when the
+  // first ends later.
+  service.replies("GET", "/api/desktop/runs/run_abc/url-shot/2", {stalled(image("first")), image("second")});
+  auto restarted = std::make_shared<RecordingTask>(url("url-shot", 2));
+  resources->start(restarted);
+  ASSERT_TRUE(runUntil([&] { return service.stalledCount() == 1; }));
+  resources->start(restarted);
+  ASSERT_TRUE(runUntil([&] { return restarted->answered(); }));
+  service.releaseStalled();
+  settle();
+  EXPECT_EQ(stopped->calls, 0);
+  EXPECT_EQ(restarted->calls, 1);
+  EXPECT_EQ(restarted->body, "second");
+  EXPECT_EQ(resources->pendingCount(), 0u);
+
+  resources->invalidate();  // nothing pending: nothing to tell
+  EXPECT_EQ(restarted->calls, 1);
+}
+
+TEST_F(ReportResourcesTest, ADestroyedHandlerDeliversNothing) {
+  route("url-shot", 1, stalled(image("png")));
+  const auto task = start(url("url-shot", 1));
+  ASSERT_TRUE(runUntil([&] { return service.stalledCount() == 1; }));
+  resources.reset();
+  service.releaseStalled();
+  resources = std::make_shared<ReportResources>();
+  ASSERT_TRUE(resources->configure(api(), run));
+  settle();
+  EXPECT_EQ(task->calls, 0);
+}
