@@ -6,6 +6,7 @@
 #include "core/shell/live_progress_presentation.h"
 #include "core/shell/progress_presentation.h"
 #include "core/shell/review_presentation.h"
+#include "support/scoped_language.h"
 #include "support/workspace_harness.h"
 
 #include <glib.h>
@@ -164,6 +165,17 @@ TEST(ReviewPresentation, TheRunButtonNeedsTheTickAndLiveABalance) {
   workspace->urls = std::string("https://a.example  https://b.example\n\n https://c.example \n");
   ReviewPresentation model(workspace);
   EXPECT_EQ(model.state().sourcesLine, "3 URLs \u00B7 0 files");
+  // The run carries the brief's addresses too, the field's first, each once.
+  workspace->urls = std::string("");
+  workspace->brief = std::string("Check https://shop.example/pricing against shop.example.org today.");
+  nextTurn();
+  EXPECT_EQ(model.state().sourcesLine, "2 URLs \u00B7 0 files");
+  workspace->urls = std::string("https://shop.example/pricing https://a.example");
+  nextTurn();
+  EXPECT_EQ(model.state().sourcesLine, "3 URLs \u00B7 0 files");
+  workspace->brief = std::string("Also http://user:secret@private.example/");  // refused: the field's count stands
+  nextTurn();
+  EXPECT_EQ(model.state().sourcesLine, "2 URLs \u00B7 0 files");
   EXPECT_EQ(model.state().runTitle, "Run full audit");
   EXPECT_EQ(model.state().confirmationLabel, "Use 1 run from this account\u2019s existing allowance.");
   EXPECT_FALSE(model.state().runEnabled);
@@ -219,6 +231,11 @@ TEST(ProgressPresentation, PreviewAndLiveButtonsParagraphsAndRetry) {
   ProgressPresentation model(preview);
   auto state = model.state();
   EXPECT_EQ(state.eyebrow, std::optional<std::string>("SAMPLE QUICK READ"));
+  {
+    const ScopedLanguage turkish("tr", "tr_TR.UTF-8");
+    EXPECT_EQ(ProgressPresentation(preview).state().eyebrow, std::optional<std::string>("SAMPLE QUICK READ"))
+        << "the same capitals in every language";
+  }
   EXPECT_EQ(state.paragraph,
             "A simulated quick read of the fictional Doral product. No pages are being fetched, no model is running, "
             "and no credits are spent.");
